@@ -1,6 +1,7 @@
 // Opening the store file, and several copies of the program writing it at once.
 #include "store/Connection.h"
 #include "store/NewStore.h"
+#include "store/PostgresServer.h"
 #include "store/Query.h"
 #include "store/Statements.h"
 #include "store/StoreError.h"
@@ -240,8 +241,13 @@ TEST(ConnectionTest, UnderNoWaitABusyStoreFailsAtOnceAndTheWaitIsObserved) {
     ASSERT_TRUE(lock.exec("COMMIT"));
 }
 
-TEST(ConnectionTest, TheChangeCounterMovesWithEveryCommitAndOnlyThen) {
-    TempStore store;
+// On a server the counter follows the whole server: nothing else may write meanwhile.
+class ChangeCounterAloneTest : public ::testing::TestWithParam<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, ChangeCounterAloneTest, ::testing::ValuesIn(TempStore::engines()),
+                         TempStore::engineName);
+
+TEST_P(ChangeCounterAloneTest, TheChangeCounterMovesWithEveryCommitAndOnlyThen) {
+    TempStore store(Connection::kDefaultName, GetParam());
     const QString name = store.session().connectionName;
     const Session other = store.openSecondSession("other");
     const auto first = Connection::changeCounter(name);
@@ -256,6 +262,49 @@ TEST(ConnectionTest, TheChangeCounterMovesWithEveryCommitAndOnlyThen) {
     insertPermission(name, "3");
     EXPECT_NE(Connection::changeCounter(name), afterOther);
     EXPECT_FALSE(Connection::changeCounter("never-opened").has_value());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConnectionTest, AServerUriBecomesTheDriversOptionsWithATimeoutAndNeverAPassword) {
+    EXPECT_EQ(Connection::engineOf("postgresql://team@db.example:5432/qx?sslmode=require"),
+              Engine::Postgres);
+    EXPECT_EQ(Connection::engineOf("postgres://db.example/qx"), Engine::Postgres);
+    EXPECT_EQ(Connection::engineOf("/srv/share/postgresql/qxreminder.mcm"), Engine::Sqlite);
+
+    const struct {
+        const char* uri;
+        QStringList expected; // each of them, in any order
+    } cases[] = {
+        {"postgresql://team@db.example:5432/qx?sslmode=require",
+         {"user='team'", "host='db.example'", "port='5432'", "dbname='qx'", "sslmode='require'",
+          "connect_timeout='10'", "tcp_user_timeout='10000'"}},
+        {"postgresql:///qx?host=/run/my%20sockets&connect_timeout=3",
+         {"host='/run/my sockets'", "connect_timeout='3'"}},
+        {"postgresql://db.example/qx?connect_timeout=0", {"connect_timeout='10'"}},
+        {"postgresql://db.example/qx?connect_timeout=60", {"connect_timeout='10'"}},
+        {"postgresql://db.example/o'brien", {"dbname='o\\'brien'"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        QString error;
+        const QString options = PostgresServer::connectOptions(QString::fromUtf8(c.uri), &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        for (const QString& option : c.expected)
+            EXPECT_TRUE(options.contains(option)) << options.toStdString();
+        EXPECT_EQ(options.count("connect_timeout="), 1);
+    }
+    for (const char* refused :
+         {"postgresql://team:secret@db.example/qx", "postgresql://db.example/qx?password=secret",
+          "postgresql://db.example/qx?options=-c%20a%3Db;c", "postgresql://[::1"}) {
+        SCOPED_TRACE(refused);
+        QString error;
+        EXPECT_TRUE(PostgresServer::connectOptions(QString::fromUtf8(refused), &error).isEmpty());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains("secret"));
+    }
 }
 
 } // namespace
