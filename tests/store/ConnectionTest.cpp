@@ -1,6 +1,8 @@
 // Opening the store file, and several copies of the program writing it at once.
+#include "store/Accounts.h"
 #include "store/Connection.h"
 #include "store/NewStore.h"
+#include "store/Passwords.h"
 #include "store/PostgresServer.h"
 #include "store/Query.h"
 #include "store/Statements.h"
@@ -67,10 +69,10 @@ TEST(ConnectionTest, NewStoreHoldsTheAdministratorAndRefusesToOverwrite) {
     Query query("c2");
     query.setStatement(Statements::kLogin);
     query.bindText("p1", NewStore::kAdminLogName);
-    query.bindText("p2", NewStore::kAdminDefaultPassword);
     query.open();
     ASSERT_EQ(query.recordCount(), 1);
     EXPECT_EQ(query.fieldAsInteger("IfAdmin"), 1);
+    EXPECT_TRUE(Passwords::matches(NewStore::kAdminDefaultPassword, query.fieldAsString("UserPwd")));
     EXPECT_EQ(NewStore::kAdminDefaultPassword.size(), 1);
     EXPECT_TRUE(NewStore::kAdminDefaultPassword[0].isDigit());
     Connection::close("c2");
@@ -259,7 +261,7 @@ TEST(ConnectionTest, UnderNoWaitABusyStoreFailsAtOnceAndTheWaitIsObserved) {
     ASSERT_TRUE(lock.exec("COMMIT"));
 }
 
-// On a server the counter follows the whole server: nothing else may write meanwhile.
+// Nothing else may write meanwhile.
 class ChangeCounterAloneTest : public ::testing::TestWithParam<Engine> {};
 INSTANTIATE_TEST_SUITE_P(Engines, ChangeCounterAloneTest, ::testing::ValuesIn(TempStore::engines()),
                          TempStore::engineName);
@@ -274,10 +276,20 @@ TEST_P(ChangeCounterAloneTest, TheChangeCounterMovesWithEveryCommitAndOnlyThen) 
     read.setStatement(Statements::kSelectAllUsers);
     read.open();
     EXPECT_EQ(Connection::changeCounter(name), first) << "a read changes nothing";
-    insertPermission(other.connectionName, "2");
+    // Accounts: their names are in everybody's lists, on a server too.
+    auto insertAccount = [](const QString& connection, const QString& login) {
+        Query query(connection);
+        query.setStatement(Statements::kInsertUser);
+        for (const char* name : {"p1", "p2", "p4"})
+            query.bindText(name, login);
+        query.bindText("p3", Accounts::storedPassword("x"));
+        query.bindInteger("p5", 0);
+        query.execute();
+    };
+    insertAccount(other.connectionName, "counted2");
     const auto afterOther = Connection::changeCounter(name);
     EXPECT_NE(afterOther, first);
-    insertPermission(name, "3");
+    insertAccount(name, "counted3");
     EXPECT_NE(Connection::changeCounter(name), afterOther);
     EXPECT_FALSE(Connection::changeCounter("never-opened").has_value());
 }
@@ -286,43 +298,77 @@ TEST_P(ChangeCounterAloneTest, TheChangeCounterMovesWithEveryCommitAndOnlyThen) 
 
 namespace {
 
-TEST(ConnectionTest, AServerUriBecomesTheDriversOptionsWithATimeoutAndNeverAPassword) {
-    EXPECT_EQ(Connection::engineOf("postgresql://team@db.example:5432/qx?sslmode=require"),
-              Engine::Postgres);
+TEST(ConnectionTest, AServerUriBecomesTheDriversOptionsWithTlsABoundAndNeverAPassword) {
+    EXPECT_EQ(Connection::engineOf("postgresql://db.example:5432/qx"), Engine::Postgres);
     EXPECT_EQ(Connection::engineOf("postgres://db.example/qx"), Engine::Postgres);
+    EXPECT_EQ(Connection::engineOf("POSTGRESQL://db.example/qx"), Engine::Postgres);
     EXPECT_EQ(Connection::engineOf("/srv/share/postgresql/qxreminder.mcm"), Engine::Sqlite);
 
+    using PostgresServer::ServerAddress;
     const struct {
         const char* uri;
         QStringList expected; // each of them, in any order
+        QStringList absent;
     } cases[] = {
-        {"postgresql://team@db.example:5432/qx?sslmode=require",
-         {"user='team'", "host='db.example'", "port='5432'", "dbname='qx'", "sslmode='require'",
-          "connect_timeout='10'", "tcp_user_timeout='10000'"}},
+        // Over the network the server proves who it is, unless the URI says otherwise.
+        {"postgresql://db.example:5432/qx",
+         {"host='db.example'", "port='5432'", "dbname='qx'", "sslmode='verify-full'",
+          "channel_binding='require'", "connect_timeout='4'", "tcp_user_timeout='10000'"},
+         {"user="}},
+        {"PostgreSQL://db.example/qx?sslmode=require",
+         {"sslmode='require'"},
+         {"channel_binding", "verify-full"}},
+        // A local socket needs none of it.
         {"postgresql:///qx?host=/run/my%20sockets&connect_timeout=3",
-         {"host='/run/my sockets'", "connect_timeout='3'"}},
-        {"postgresql://db.example/qx?connect_timeout=0", {"connect_timeout='10'"}},
-        {"postgresql://db.example/qx?connect_timeout=60", {"connect_timeout='10'"}},
-        {"postgresql://db.example/o'brien", {"dbname='o\\'brien'"}},
+         {"host='/run/my sockets'", "connect_timeout='3'"},
+         {"sslmode", "channel_binding"}},
+        {"postgresql://db.example/qx?connect_timeout=0", {"connect_timeout='4'"}, {}},
+        {"postgresql://db.example/qx?connect_timeout=1", {"connect_timeout='2'"}, {}},
+        {"postgresql://db.example/o'brien", {"dbname='o\\'brien'"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uri);
-        const QString options = PostgresServer::connectOptions(QString::fromUtf8(c.uri));
+        const ServerAddress address =
+            ServerAddress::parse(QString::fromUtf8(c.uri), PostgresServer::UriUse::Program);
+        const auto places = address.endpoints(false);
+        ASSERT_EQ(places.size(), 1U);
+        const QString options = address.connectOptions(places.front(), 4);
         for (const QString& option : c.expected)
             EXPECT_TRUE(options.contains(option)) << options.toStdString();
+        for (const QString& option : c.absent)
+            EXPECT_FALSE(options.contains(option)) << options.toStdString();
         EXPECT_EQ(options.count("connect_timeout="), 1);
     }
-    for (const char* refused :
-         {"postgresql://team:secret@db.example/qx", "postgresql://db.example/qx?password=secret",
-          "postgresql://db.example/qx?options=-c%20a%3Db;c", "postgresql://[::1"}) {
-        SCOPED_TRACE(refused);
+
+    const struct {
+        const char* uri;
+        StoreError::Kind kind;
+    } refused[] = {
+        {"postgresql://team:secret@db.example/qx", StoreError::Kind::PasswordInUri},
+        {"postgresql://db.example/qx?password=secret", StoreError::Kind::PasswordInUri},
+        {"postgresql://db.example/qx?sslpassword=secret", StoreError::Kind::PasswordInUri},
+        {"postgresql://db.example/qx?hostaddr=10.0.0.9", StoreError::Kind::ForbiddenUriParameter},
+        {"postgresql:///qx?service=team", StoreError::Kind::ForbiddenUriParameter},
+        {"postgresql://team@db.example/qx", StoreError::Kind::UserInUri},
+        {"postgresql://db.example/qx?options=-c%20a%3Db;c", StoreError::Kind::SemicolonInUri},
+        {"postgresql://db.example", StoreError::Kind::BadUri},
+        {"postgresql://[::1", StoreError::Kind::BadUri},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.uri);
         try {
-            PostgresServer::connectOptions(QString::fromUtf8(refused));
+            ServerAddress::parse(QString::fromUtf8(c.uri), PostgresServer::UriUse::Program);
             ADD_FAILURE() << "accepted";
         } catch (const StoreError& error) {
+            EXPECT_EQ(error.kind(), c.kind);
             EXPECT_FALSE(QString::fromUtf8(error.what()).contains("secret")) << error.what();
         }
     }
+    // The store tool runs as the server's administrator, whom its URI may name.
+    EXPECT_NO_THROW(
+        ServerAddress::parse("postgresql://root@db.example/qx", PostgresServer::UriUse::Tool));
+    EXPECT_EQ(ServerAddress::printable("postgresql://root:secret@db.example/qx?sslpassword=x"),
+              "postgresql://root@db.example/qx?sslpassword=***");
 }
 
 } // namespace
